@@ -3,8 +3,10 @@
 //   Intake/<family>: the whole intake of a 232-byte request (parse, host check,
 //   routing, decoding, plugin call), against BoostParse: one bare Boost.JSON
 //   parse of the same text. The first and the last family should cost alike.
-//   IntakeRecorded/cart: the cart intake with the traffic recorder on (masked,
-//   to a file in the temporary directory): what recording costs a request.
+//   Intake/cart_recorded: the cart intake with the traffic recorder on (masked,
+//   to a file in the temporary directory): what recording costs a request;
+//   Intake/cart_recorded_headers: the same after a load with the app's
+//   headers, whose values the recorder then looks for in every text it writes.
 //   Envelope/1MB: the envelope of a 1 MB payload, in bytes per second.
 //   Answer/<way>: a cart request taken in and answered with a small payload,
 //   by id or through the request's reply, until the page has it: what a
@@ -61,15 +63,23 @@ void BoostParse(benchmark::State& state) {
 }
 BENCHMARK(BoostParse);
 
-void Intake(benchmark::State& state, const std::string& text, bool recorded) {
+enum class Recorded { no, yes, withHeaders };
+
+void Intake(benchmark::State& state, const std::string& text, Recorded recorded) {
   auto plugins = std::make_shared<NullPlugins>();
   auto engine = std::make_unique<testing::TestingEngine>();
   engine->setURL("https://checkout.example.com/cart");
   auto* raw = engine.get();
   WebSDKConfig config{{"example.com"}};
   const std::string recording = (std::filesystem::temp_directory_path() / "websdk-bench-recording.jsonl").string();
-  if (recorded) config.recording = WebSDKTrafficRecording{.path = recording};
+  if (recorded != Recorded::no) config.recording = WebSDKTrafficRecording{.path = recording};
   auto view = WebSDKWebView::create(std::move(engine), config);
+  if (recorded == Recorded::withHeaders)
+    view->loadWebView("https://checkout.example.com/cart",
+                      {{"authorization", "Bearer 7f3a9c2e-41d8-4b6a-9e0f-5c2d1a8b3e47"},
+                       {"x-session", "s-84d1c0e5b7a2"},
+                       {"x-device", "1234567890"}},
+                      std::nullopt, 30);
   view->setPlugin<GenericFamily>(plugins);
   view->setCartPlugin(plugins);
   view->setMenuListPlugin(plugins);
@@ -78,15 +88,16 @@ void Intake(benchmark::State& state, const std::string& text, bool recorded) {
   if (raw->queue().pending() != 0) state.SkipWithError("the request was not delivered");
   state.SetLabel(std::to_string(text.size()) + " bytes");
   view.reset();
-  if (recorded) {
+  if (recorded != Recorded::no) {
     std::filesystem::remove(recording);
     std::filesystem::remove(recording + ".1");
   }
 }
-BENCHMARK_CAPTURE(Intake, first_family_generic, kFirst, false);
-BENCHMARK_CAPTURE(Intake, cart, kCart, false);
-BENCHMARK_CAPTURE(Intake, last_family_menuList, kLast, false);
-BENCHMARK_CAPTURE(Intake, cart_recorded, kCart, true);
+BENCHMARK_CAPTURE(Intake, first_family_generic, kFirst, Recorded::no);
+BENCHMARK_CAPTURE(Intake, cart, kCart, Recorded::no);
+BENCHMARK_CAPTURE(Intake, last_family_menuList, kLast, Recorded::no);
+BENCHMARK_CAPTURE(Intake, cart_recorded, kCart, Recorded::yes);
+BENCHMARK_CAPTURE(Intake, cart_recorded_headers, kCart, Recorded::withHeaders);
 
 // Answers each cart request at once, by id or through its reply.
 struct AnsweringCart final : DvCartWebViewCallBacks {
